@@ -1,0 +1,134 @@
+// The Terminplaner on a PostgreSQL server of the test's own: a new database is set up and
+// seeded as a new SQLite file is, and the writes behave as they do on SQLite.
+#include "database.h"
+#include "icalendar.h"
+#include "pgserver.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace Terminplaner;
+
+namespace {
+
+const QDate kAnchor(2026, 12, 7);
+
+Dayplex::Date at(QDate day, int hour, int minute = 0)
+{
+    return Dayplex::toDate(day) + (hour * 60 + minute) / 1440.0;
+}
+
+Appointment sample(int participant)
+{
+    Appointment a;
+    a.text = QStringLiteral("Kundentermin Müller GmbH");
+    a.start = at(QDate(2031, 5, 6), 9, 15);
+    a.end = at(QDate(2031, 5, 6), 10, 45);
+    a.participantId = participant;
+    return a;
+}
+
+} // namespace
+
+class tst_Postgres : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.error())); }
+
+    // Catches a server database that is set up differently from a new file, seeded twice, or
+    // left without the current schema.
+    void newDatabaseIsSetUpAndSeededOnce()
+    {
+        const QString url = m_server.createDatabase(QStringLiteral("neu"));
+        QVERIFY2(!url.isEmpty(), qPrintable(m_server.error()));
+        QTemporaryDir dir;
+        Database file;
+        file.open(dir.filePath(QStringLiteral("vergleich.sqlite")), kAnchor);
+        {
+            Database server;
+            server.open(url, kAnchor);
+            QVERIFY(server.isPostgres());
+            QVERIFY(server.seededOnOpen());
+            QCOMPARE(server.participants().size(), file.participants().size());
+            QCOMPARE(server.appointmentCount(), file.appointmentCount());
+            const Dayplex::Date first = Dayplex::toDate(kAnchor), last = first + 13;
+            QCOMPARE(server.appointmentsInDays(first, last).size(), file.appointmentsInDays(first, last).size());
+            QCOMPARE(server.setting(QStringLiteral("schema_version")), file.setting(QStringLiteral("schema_version")));
+        }
+        Database again;
+        again.open(url, kAnchor);
+        QVERIFY(!again.seededOnOpen());
+        QCOMPARE(again.appointmentCount(), file.appointmentCount());
+    }
+
+    // Catches writes that work on SQLite only: new keys, moves with their journal, copies for
+    // several participants, imports by UID and deletes.
+    void writesAsOnSqlite()
+    {
+        Database db;
+        db.open(m_server.createDatabase(QStringLiteral("schreiben")), kAnchor);
+        const int count = db.appointmentCount();
+        const qint64 id = db.insertAppointment(sample(2));
+        QVERIFY(id > 0);
+        QVERIFY(!db.appointment(id)->uid.isEmpty());
+        const int journal = db.journalCount();
+        db.moveAppointment(id, at(QDate(2031, 5, 7), 14), at(QDate(2031, 5, 7), 15));
+        QCOMPARE(Database::toSqlDateTime(db.appointment(id)->start), QStringLiteral("2031-05-07T14:00:00"));
+        QCOMPARE(db.journalCount(), journal + 1);
+        const QList<qint64> ids = db.saveAppointment(*db.appointment(id), {2, 3});
+        QCOMPARE(ids.size(), 2);
+        QCOMPARE(db.appointmentsInDays(at(QDate(2031, 5, 7), 0), at(QDate(2031, 5, 7), 0)).size(), 2);
+
+        Appointment imported = sample(4);
+        imported.uid = QStringLiteral("extern-1@example.de");
+        QCOMPARE(db.importAppointments({imported}).added, 1);
+        imported.text = QStringLiteral("Geändert");
+        QCOMPARE(db.importAppointments({imported}).updated, 1);
+        db.deleteAppointment(id);
+        QVERIFY(!db.appointment(id));
+        QCOMPARE(db.appointmentCount(), count + 2);
+        // A failing write in the middle leaves nothing behind, as on SQLite.
+        Appointment broken = sample(99);
+        broken.uid = QStringLiteral("extern-2@example.de");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.importAppointments({sample(5), broken}));
+        QCOMPARE(db.appointmentCount(), count + 2);
+    }
+
+    void refusedLocations_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("password in the address")
+            << QStringLiteral("postgresql://terminplaner:geheim@127.0.0.1:%1/neu") << QStringLiteral("Passwort");
+        QTest::newRow("no database name") << QStringLiteral("postgresql://terminplaner@127.0.0.1:%1/")
+                                          << QStringLiteral("postgresql://benutzer@rechner:port/datenbank");
+        QTest::newRow("database that does not exist")
+            << QStringLiteral("postgresql://terminplaner@127.0.0.1:%1/gibtesnicht") << QStringLiteral("kann nicht geöffnet werden");
+        QTest::newRow("no server on the port")
+            << QStringLiteral("postgresql://terminplaner@127.0.0.1:1/neu") << QStringLiteral("kann nicht geöffnet werden");
+    }
+
+    // Catches a location that is taken apart wrongly, or a password accepted on the command line.
+    void refusedLocations()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, reason);
+        Database db;
+        try {
+            db.open(location.contains(QLatin1String("%1")) ? location.arg(m_server.port()) : location, kAnchor);
+            QFAIL("the location was accepted");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+            QVERIFY(!error.message().contains(QLatin1String("geheim")));
+        }
+    }
+
+private:
+    PgServer m_server;
+};
+
+QTEST_GUILESS_MAIN(tst_Postgres)
+#include "test_postgres.moc"
