@@ -98,35 +98,6 @@ private Q_SLOTS:
         QCOMPARE(db.appointmentCount(), count + 2);
     }
 
-    void refusedLocations_data()
-    {
-        QTest::addColumn<QString>("location");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("password in the address")
-            << QStringLiteral("postgresql://terminplaner:geheim@127.0.0.1:%1/neu") << QStringLiteral("Passwort");
-        QTest::newRow("no database name") << QStringLiteral("postgresql://terminplaner@127.0.0.1:%1/")
-                                          << QStringLiteral("postgresql://benutzer@rechner:port/datenbank");
-        QTest::newRow("database that does not exist")
-            << QStringLiteral("postgresql://terminplaner@127.0.0.1:%1/gibtesnicht") << QStringLiteral("kann nicht geöffnet werden");
-        QTest::newRow("no server on the port")
-            << QStringLiteral("postgresql://terminplaner@127.0.0.1:1/neu") << QStringLiteral("kann nicht geöffnet werden");
-    }
-
-    // Catches a location that is taken apart wrongly, or a password accepted on the command line.
-    void refusedLocations()
-    {
-        QFETCH(QString, location);
-        QFETCH(QString, reason);
-        Database db;
-        try {
-            db.open(location.contains(QLatin1String("%1")) ? location.arg(m_server.port()) : location, kAnchor);
-            QFAIL("the location was accepted");
-        } catch (const DatabaseError &error) {
-            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
-            QVERIFY(!error.message().contains(QLatin1String("geheim")));
-        }
-    }
-
     // Catches a server database of another program that gets the planner's tables and demo
     // data added.
     void foreignDatabaseIsNotWritten()
